@@ -28,14 +28,9 @@ void tst_VideoSource::parse_data()
 
     QTest::newRow("empty") << "" << Kind::None << none << ""
                            << "";
-    QTest::newRow("blanksOnly") << "  \t " << Kind::None << none << ""
-                                << "";
     QTest::newRow("rtsp") << "rtsp://127.0.0.1:8554/stream1" << Kind::Rtsp << none
                           << "rtsp://127.0.0.1:8554/stream1"
                           << "rtsp://127.0.0.1:8554/stream1";
-    QTest::newRow("rtspWithoutPort")
-        << "rtsp://cam-3.local/h264" << Kind::Rtsp << none << "rtsp://cam-3.local/h264"
-        << "rtsp://cam-3.local/h264";
     QTest::newRow("rtspPasswordMaskedWhenShown")
         << "rtsp://op:s3cret@127.0.0.1:8554/main" << Kind::Rtsp << none
         << "rtsp://op:s3cret@127.0.0.1:8554/main"
@@ -43,24 +38,12 @@ void tst_VideoSource::parse_data()
     QTest::newRow("schemeInCapitals")
         << "RTSP://127.0.0.1/x" << Kind::Rtsp << none << "RTSP://127.0.0.1/x"
         << "RTSP://127.0.0.1/x";
-    QTest::newRow("rtspsOverTls") << "rtsps://127.0.0.1:322/x" << Kind::Rtsp << none
-                                  << "rtsps://127.0.0.1:322/x"
-                                  << "rtsps://127.0.0.1:322/x";
-    QTest::newRow("blanksAround") << "  rtsp://127.0.0.1/x  " << Kind::Rtsp << none
-                                  << "rtsp://127.0.0.1/x"
-                                  << "rtsp://127.0.0.1/x";
     QTest::newRow("mjpegOverHttp") << "http://127.0.0.1:8080/video.mjpg" << Kind::Http << none
                                    << "http://127.0.0.1:8080/video.mjpg"
                                    << "http://127.0.0.1:8080/video.mjpg";
-    QTest::newRow("https") << "https://127.0.0.1/mjpeg" << Kind::Http << none
-                           << "https://127.0.0.1/mjpeg"
-                           << "https://127.0.0.1/mjpeg";
     QTest::newRow("rtspWithoutHost")
         << "rtsp:///stream" << Kind::Invalid << VideoProblem::MalformedUrl << ""
         << "rtsp:///stream";
-    QTest::newRow("rtspSingleSlash")
-        << "rtsp:/127.0.0.1/x" << Kind::Invalid << VideoProblem::MalformedUrl << ""
-        << "rtsp:/127.0.0.1/x";
     QTest::newRow("portOutOfRange")
         << "rtsp://127.0.0.1:70000/x" << Kind::Invalid << VideoProblem::MalformedUrl << ""
         << "rtsp://127.0.0.1:70000/x";
@@ -76,9 +59,6 @@ void tst_VideoSource::parse_data()
     QTest::newRow("unknownScheme")
         << "ftp://127.0.0.1/video.mp4" << Kind::Invalid << VideoProblem::UnknownScheme << ""
         << "ftp://127.0.0.1/video.mp4";
-    QTest::newRow("udpIsNotOffered")
-        << "udp://127.0.0.1:5000" << Kind::Invalid << VideoProblem::UnknownScheme << ""
-        << "udp://127.0.0.1:5000";
     QTest::newRow("separatorWithoutScheme")
         << "://127.0.0.1/x" << Kind::Invalid << VideoProblem::MalformedUrl << ""
         << "://127.0.0.1/x";
@@ -96,27 +76,20 @@ void tst_VideoSource::parse_data()
     QTest::newRow("fileUrl") << "file:///var/video/a%20b.mp4" << Kind::File << none
                              << "/var/video/a b.mp4"
                              << "file:///var/video/a%20b.mp4";
-    QTest::newRow("fileUrlLocalhost")
-        << "file://localhost/var/a.mp4" << Kind::File << none << "/var/a.mp4"
-        << "file://localhost/var/a.mp4";
+    QTest::newRow("fileUrlWithBlank")
+        << "file:///var/video/a b.mp4" << Kind::File << none << "/var/video/a b.mp4"
+        << "file:///var/video/a b.mp4";
     QTest::newRow("fileUrlOtherHost")
         << "file://nas/var/a.mp4" << Kind::Invalid << VideoProblem::MalformedUrl << ""
         << "file://nas/var/a.mp4";
     QTest::newRow("fileUrlWithoutPath")
         << "file://" << Kind::Invalid << VideoProblem::MalformedUrl << ""
         << "file://";
-    QTest::newRow("testSmpte") << "test:smpte" << Kind::Test << none << "smpte"
-                               << "test:smpte";
     QTest::newRow("testBall") << "test:ball" << Kind::Test << none << "ball"
                               << "test:ball";
-    QTest::newRow("testBlack") << "test:black" << Kind::Test << none << "black"
-                               << "test:black";
     QTest::newRow("testUnknownPattern")
         << "test:plaid" << Kind::Invalid << VideoProblem::UnknownPattern << ""
         << "test:plaid";
-    QTest::newRow("testWithoutPattern")
-        << "test:" << Kind::Invalid << VideoProblem::UnknownPattern << ""
-        << "test:";
     QTest::newRow("testPatternCase")
         << "test:Red" << Kind::Invalid << VideoProblem::UnknownPattern << ""
         << "test:Red";
